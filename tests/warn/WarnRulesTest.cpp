@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "dormix/quarantine/GraceDays.h"
+#include "dormix/quarantine/QuarantineEntry.h"
 #include "dormix/scan/JudgeAccounts.h"
+#include "dormix/warn/UtcTime.h"
 #include "dormix/warn/WarnDecision.h"
+#include "dormix/warn/WarnPlan.h"
 #include "dormix/warn/WarnSettings.h"
 #include "dormix/warn/WarnedLog.h"
 #include "dormix/warn/WarningMessage.h"
@@ -38,6 +42,7 @@ TEST(WarnDecision, WarnsOnceThenDeletesOnlyAfterTheWarningDays) {
         {40, 40, false, WarnAction::Warn, 7},             // warned on the day of the last logon
         {25, 10, false, WarnAction::Keep, 6},             // warning old enough, but not dormant yet
         {40, std::nullopt, true, WarnAction::Keep, -9},   // protected: never warned
+        {40, -3, false, WarnAction::Warn, 7},             // dated ahead of the clock: counts as not sent
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logonDaysAgo);
@@ -51,6 +56,62 @@ TEST(WarnDecision, WarnsOnceThenDeletesOnlyAfterTheWarningDays) {
     }
     EXPECT_NE(WarnDaysRefusal(7, 7), nullptr);
     EXPECT_EQ(WarnDaysRefusal(8, 7), nullptr);
+
+    // The plan and the run's report name a warning dated ahead of the clock.
+    const std::time_t ahead = now + 3 * 86400;
+    WarnedLog log;
+    log.lastWarned["ann"] = ahead;
+    std::vector<AccountJudgement> accounts = {
+        {"/u/616E6E", "ann", Verdict::Dormant, LogReason::NoUserIni, daysAgo(40), 40, ""}};
+    const std::vector<WarnStep> steps = PlanWarnings(accounts, kDays, kWarnDays, log, now);
+    EXPECT_EQ(accounts[0].verdict, Verdict::Kept);
+    EXPECT_EQ(accounts[0].warning, "to be warned by mail; goes on " + LogonDateText(AddDays(today, 7)) +
+                                       "; its warning dated " + UtcStampText(ahead) + " lies ahead of the clock");
+    const std::string heading = "1 warning(s) in warned.log are dated ahead of the clock and count as not sent:";
+    EXPECT_EQ(AheadOfClockText(accounts, steps, "warned.log", now, 5), heading + "\nann: " + UtcStampText(ahead));
+    EXPECT_EQ(AheadOfClockText(accounts, steps, "warned.log", now, 0), heading + "\n... and 1 more");
+    EXPECT_EQ(AheadOfClockText(accounts, steps, "warned.log", ahead, 5), "");
+}
+
+// Day values at and past their bounds: a setting above 36,500 days is refused like any bad value,
+// and no threshold makes a sum of days overflow.
+TEST(WarnDecision, DayValuesAtTheirBoundsAreCheckedAndNeverOverflow) {
+    struct Setting {
+        const char* text;
+        std::optional<int> days;
+    };
+    const Setting settings[] = {{"36500", 36500}, {"36501", std::nullopt}, {"99999", std::nullopt},
+                                {"2147483647", std::nullopt}, {"4294967296", std::nullopt}};
+    for (const Setting& c : settings) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseGraceDays(c.text), c.days);
+        const WarnSettingsReading r = ParseWarnSettings(
+            [&](const char* key) { return std::string(key) == "WARNDAYS" ? std::string(c.text) : std::string(); });
+        if (c.days) {
+            EXPECT_EQ(r.settings.warnDays, *c.days);
+        } else {
+            EXPECT_EQ(r.problem, std::string("WARNDAYS in section DORMIX of VELTA.INI takes a whole number of days up to "
+                                             "36500, not \"") + c.text + "\". Nothing was deleted.");
+        }
+    }
+    EXPECT_EQ(GraceDaysUnreadableText("36501"), "The grace period (GRACEDAYS in section DORMIX of VELTA.INI) must be a "
+                                                "whole number of days up to 36500, 0 for none, not \"36501\". Nothing "
+                                                "was deleted.");
+    const std::time_t now = std::time(nullptr);
+    const std::optional<std::time_t> purged = PurgeDay(DayOfRun(now), kMaxSettingDays);
+    ASSERT_TRUE(purged.has_value());
+    EXPECT_GT(*purged, AddDays(LocalDayOf(now), 36000));
+
+    // The threshold itself is bounded only by its 32 bits.
+    const std::time_t lastLogon = AddDays(LocalDayOf(now), -40);
+    for (const auto& [days, action] : {std::pair{INT32_MAX, WarnAction::Keep}, std::pair{INT32_MAX - 1, WarnAction::Keep},
+                                       std::pair{kMaxSettingDays + 1, WarnAction::Warn}}) {
+        SCOPED_TRACE(days);
+        EXPECT_EQ(WarnDaysRefusal(days, kMaxSettingDays), nullptr);
+        const WarnDecision d = DecideWarning(lastLogon, days, kMaxSettingDays, std::nullopt, now, false);
+        EXPECT_EQ(d.action, action);
+        EXPECT_GT(d.goesOn, AddDays(LocalDayOf(now), 36000));
+    }
 }
 
 TEST(WarnSettings, OffWithoutWarnDaysAndRefusedWhenNoWarningCouldBeSent) {
@@ -77,6 +138,9 @@ TEST(WarnSettings, OffWithoutWarnDaysAndRefusedWhenNoWarningCouldBeSent) {
         {with("WARNDAYS", "2 weeks"), 0, "WARNDAYS in section DORMIX of VELTA.INI takes a whole number"},
         {with("WARNDAYS", "-3"), 0, "WARNDAYS in section DORMIX of VELTA.INI takes a whole number"},
         {with("SMTP", "http://127.0.0.1"), 14, "SMTP in section DORMIX of VELTA.INI must name"},
+        {with("SMTP", "smtp://dormix:secret@127.0.0.1:25"), 14,
+         "SMTP in section DORMIX of VELTA.INI takes no user or password: give them as SMTPUSER and SMTPPASSWORD."},
+        {with("SMTP", "smtps://dormix@127.0.0.1"), 14, "SMTP in section DORMIX of VELTA.INI takes no user"},
         {with("MAILFROM", "post master@example.org"), 14, "MAILFROM in section DORMIX"},
         {with("MAILDOMAIN", "example.org>"), 14, "MAILDOMAIN in section DORMIX"},
         {with("SMTPPASSWORD", full), 14, "SMTPPASSWORD in section DORMIX of VELTA.INI is too long"},
@@ -132,6 +196,69 @@ TEST(WarningMessage, AProperMessageThatNoNameCanAddAHeaderTo) {
     const WarningText own = FillWarningText("Subject: Bye %USER%\n\nGone on %DATE%, in %DAYS% days.\n", facts);
     EXPECT_EQ(own.body, "Gone on " + LogonDateText(AddDays(day, 7)) + ", in 7 days.\n");
     EXPECT_EQ(FillWarningText("Gone %USER%\n", facts).subject, builtIn.subject);
+}
+
+std::string FromBase64(const std::string& text) {
+    static const std::string kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    std::uint32_t group = 0;
+    int bits = 0;
+    for (const char c : text) {
+        if (c == '=') break;
+        group = (group << 6) | static_cast<std::uint32_t>(kDigits.find(c));
+        if ((bits += 6) >= 8) bytes += static_cast<char>((group >> (bits -= 8)) & 0xFF);
+    }
+    return bytes;
+}
+
+// Each encoded word of a Subject header decoded on its own; nothing when the header is plain.
+std::vector<std::string> SubjectWords(const std::string& message) {
+    const std::size_t start = message.find("\r\nSubject: ") + 11;
+    std::string header = message.substr(start, message.find("\r\nMessage-ID:") - start);
+    std::vector<std::string> words;
+    for (std::size_t at = header.find("=?UTF-8?B?"); at != std::string::npos; at = header.find("=?UTF-8?B?", at + 1)) {
+        const std::size_t end = header.find("?=", at + 10);
+        words.push_back(FromBase64(header.substr(at + 10, end - at - 10)));
+    }
+    return words;
+}
+
+// What would read as something else is encoded: a subject that holds "=?" (an encoded word to a
+// reader), a UTF-8 character that an encoded word would split, a blank at a body line's end
+// (which mail transports drop).
+TEST(WarningMessage, EncodesWhatWouldOtherwiseReadDifferently) {
+    const std::time_t day = LocalDayOf(std::time(nullptr));
+    const WarningFacts facts{"ann", "ann@example.org", AddDays(day, -40), AddDays(day, 7), 7};
+    std::string umlauts;
+    for (int i = 0; i < 40; ++i) umlauts += "\xC3\xBC";  // 80 bytes, each character two
+    struct Case {
+        std::string subject;
+        std::size_t words;  // 0: the subject stands as it is
+    };
+    const Case cases[] = {{"Your account", 0}, {"Hi =?ISO-8859-1?Q?=E9?=", 1}, {umlauts, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subject);
+        const std::string message =
+            ComposeWarning("postmaster@example.org", facts, {c.subject, "Line\n"}, day, "dormix.1.2");
+        const std::vector<std::string> words = SubjectWords(message);
+        ASSERT_EQ(words.size(), c.words);
+        if (c.words == 0) {
+            EXPECT_NE(message.find("\r\nSubject: " + c.subject + "\r\n"), std::string::npos);
+        }
+        std::string whole;
+        for (const std::string& word : words) {
+            // a word begins on a character's first byte and ends after its last
+            EXPECT_NE(static_cast<unsigned char>(word.front()) & 0xC0, 0x80u);
+            EXPECT_LT(static_cast<unsigned char>(word.back()), 0xC0u);
+            whole += word;
+        }
+        if (c.words > 0) {
+            EXPECT_EQ(whole, c.subject);
+        }
+    }
+    const std::string body =
+        ComposeWarning("postmaster@example.org", facts, {"Bye", "Gr\xC3\xBC\xC3\x9F" "e \nnext\t\n"}, day, "d.1");
+    EXPECT_EQ(body.substr(body.find("\r\n\r\n") + 4), "Gr=C3=BC=C3=9Fe=20\r\nnext=09\r\n");
 }
 
 TEST(WarnedLog, GivesTheLatestWarningOfEachName) {
